@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fault_platform.h"
 #include "map_text.h"
 #include "memory_platform.h"
 
@@ -12,9 +13,10 @@ namespace {
 
 using testing::DetailLine;
 using testing::Entry;
+using testing::FaultPlatform;
 using testing::HeadLine;
 using testing::MemoryPlatform;
-using Call = MemoryPlatform::Call;
+using Call = FaultPlatform::Call;
 
 std::string Report(const char* place, const char* text) {
   return std::string("EInOutErrorがﾓｼﾞｭｰﾙ map2csv の ") + place + " で発生しました。\n" + text +
@@ -23,10 +25,11 @@ std::string Report(const char* place, const char* text) {
 
 struct Session {
   MemoryPlatform platform;
+  FaultPlatform faulty{platform};
   int status = -1;
 
   int Convert(std::string first, std::string second) {
-    status = ConvertMapFile({std::move(first), std::move(second)}, platform);
+    status = ConvertMapFile({std::move(first), std::move(second)}, faulty);
     return status;
   }
   std::string Csv(const std::string& path = "out.csv") const {
@@ -140,8 +143,8 @@ TEST(ConvertMapFileTest, Switches) {
     Session run;
     EXPECT_EQ(run.Convert(c.first, c.second), kExitSuccess);
     EXPECT_EQ(run.platform.standard_output.bytes, c.output);
-    EXPECT_EQ(run.platform.calls(Call::kOpenForReading), 0);
-    EXPECT_EQ(run.platform.calls(Call::kOpenForWriting), 0);
+    EXPECT_EQ(run.faulty.calls(Call::kOpenForReading), 0);
+    EXPECT_EQ(run.faulty.calls(Call::kOpenForWriting), 0);
     EXPECT_FALSE(run.platform.Exists("out.csv"));
   }
 }
@@ -174,7 +177,7 @@ TEST(ConvertMapFileTest, MissingMapLeavesTheCsvAlone) {
   EXPECT_EQ(run.Convert("missing.map", "out.csv"), kExitSuccess);
   EXPECT_EQ(run.platform.standard_output.bytes, "No input file\r\n");
   EXPECT_EQ(run.Csv(), "keep me");
-  EXPECT_EQ(run.platform.calls(Call::kOpenForWriting), 0);
+  EXPECT_EQ(run.faulty.calls(Call::kOpenForWriting), 0);
 }
 
 TEST(ConvertMapFileTest, DirectoryAsMapIsNoInputFile) {
@@ -209,9 +212,9 @@ TEST(ConvertMapFileTest, Filter) {
   run.platform.standard_input = Entry("v", "00000001", " 1");
   EXPECT_EQ(run.Convert("", ""), kExitSuccess);
   EXPECT_EQ(run.platform.standard_output.bytes, "00000001,v(1),0\r\n");
-  EXPECT_EQ(run.platform.calls(Call::kOpenForReading), 0);
-  EXPECT_EQ(run.platform.calls(Call::kOpenForWriting), 0);
-  EXPECT_EQ(run.platform.calls(Call::kClose), 0);
+  EXPECT_EQ(run.faulty.calls(Call::kOpenForReading), 0);
+  EXPECT_EQ(run.faulty.calls(Call::kOpenForWriting), 0);
+  EXPECT_EQ(run.faulty.calls(Call::kClose), 0);
 }
 
 TEST(ConvertMapFileTest, MapAsFileAndCsvOnStandardOutput) {
@@ -219,7 +222,7 @@ TEST(ConvertMapFileTest, MapAsFileAndCsvOnStandardOutput) {
   run.platform.AddFile("out.csv", Entry("v", "00000001", " 1"));
   // As after an empty quoted first item: the map is out.csv, the CSV goes to
   // standard output.
-  EXPECT_EQ(ConvertMapFile(TakeArguments(std::vector<std::string>{"", "out.csv"}), run.platform),
+  EXPECT_EQ(ConvertMapFile(TakeArguments(std::vector<std::string>{"", "out.csv"}), run.faulty),
             kExitSuccess);
   EXPECT_EQ(run.platform.standard_output.bytes, "00000001,v(1),0\r\n");
 }
@@ -262,7 +265,7 @@ TEST(ConvertMapFileTest, MessageWithoutStandardOutput) {
 
 TEST(ConvertMapFileTest, MessageThatCannotBeWrittenOut) {
   Session run;
-  run.platform.faults = {{Call::kWrite, 1, IoCode::Named(IoCode::kDiskFull)}};
+  run.faulty.faults = {{Call::kWrite, 1, IoCode::Named(IoCode::kDiskFull)}};
   EXPECT_EQ(run.Convert("-N", ""), kExitFailure);
   EXPECT_EQ(run.platform.standard_error, Report("00401100", "ﾃﾞｨｽｸがいっぱいです."));
 }
@@ -296,7 +299,7 @@ TEST(ConvertMapFileTest, EachFailingOperationHasItsPlace) {
   const IoCode io_error = IoCode::OtherSystemError(5);
   struct Case {
     const char* what;
-    MemoryPlatform::Fault fault;
+    FaultPlatform::Fault fault;
     const char* place;
     std::string csv;
   } cases[] = {
@@ -326,7 +329,7 @@ TEST(ConvertMapFileTest, EachFailingOperationHasItsPlace) {
     Session run;
     run.platform.AddFile("app.map", map);
     run.platform.read_chunk = 1;
-    run.platform.faults = {c.fault};
+    run.faulty.faults = {c.fault};
     EXPECT_EQ(run.Convert("app.map", "out.csv"), kExitFailure) << c.what;
     const char* text = c.fault.code == io_error ? "I/O ｴﾗｰ (5)." : "ﾃﾞｨｽｸがいっぱいです.";
     EXPECT_EQ(run.platform.standard_error, Report(c.place, text)) << c.what;

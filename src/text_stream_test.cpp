@@ -5,21 +5,24 @@
 #include <string>
 #include <vector>
 
+#include "fault_platform.h"
 #include "memory_platform.h"
 
 namespace map2csv {
 namespace {
 
+using testing::FaultPlatform;
 using testing::MemoryPlatform;
-using Call = MemoryPlatform::Call;
+using Call = FaultPlatform::Call;
 
 // Every line the reader hands out, in the way the converter asks for them:
 // an end-of-input test before each line.
 std::vector<std::string> ReadAllLines(const std::string& input, std::size_t read_chunk,
                                       std::size_t buffer_size) {
-  MemoryPlatform platform;
-  platform.standard_input = input;
-  platform.read_chunk = read_chunk;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.standard_input = input;
+  memory.read_chunk = read_chunk;
   InputStream stream(platform, buffer_size);
   EXPECT_TRUE(stream.Open("").ok());
   std::vector<std::string> lines;
@@ -104,9 +107,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReaderTest, ::testing::ValuesIn(kReaderCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(InputStreamTest, EndTestLooksAheadWithoutConsuming) {
-  MemoryPlatform platform;
-  platform.standard_input = "ab\r\ncd";
-  platform.read_chunk = 1;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.standard_input = "ab\r\ncd";
+  memory.read_chunk = 1;
   InputStream stream(platform, 1);
   ASSERT_TRUE(stream.Open("").ok());
   EXPECT_FALSE(stream.AtEnd().at_end);
@@ -120,15 +124,16 @@ TEST(InputStreamTest, EndTestLooksAheadWithoutConsuming) {
 }
 
 TEST(InputStreamTest, EndIsFinal) {
-  MemoryPlatform platform;
-  platform.standard_input = "ab";
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.standard_input = "ab";
   InputStream stream(platform);
   ASSERT_TRUE(stream.Open("").ok());
   Line line;
   ASSERT_TRUE(stream.ReadLine(line).ok());
   EXPECT_TRUE(stream.AtEnd().at_end);
   const int reads = platform.calls(Call::kRead);
-  platform.standard_input += "more\r\n";  // as if a terminal had more to give
+  memory.standard_input += "more\r\n";  // as if a terminal had more to give
   EXPECT_TRUE(stream.AtEnd().at_end);
   ASSERT_TRUE(stream.ReadLine(line).ok());
   EXPECT_EQ(line.view(), "");
@@ -136,8 +141,9 @@ TEST(InputStreamTest, EndIsFinal) {
 }
 
 TEST(InputStreamTest, NothingAfterCtrlZIsRead) {
-  MemoryPlatform platform;
-  platform.standard_input = "ab\x1a" + std::string(100000, 'x');
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.standard_input = "ab\x1a" + std::string(100000, 'x');
   InputStream stream(platform, 16);
   ASSERT_TRUE(stream.Open("").ok());
   Line line;
@@ -151,8 +157,9 @@ TEST(InputStreamTest, NothingAfterCtrlZIsRead) {
 TEST(InputStreamTest, FailedReadIsReturnedByTheOperationThatMadeIt) {
   const IoCode failure = IoCode::OtherSystemError(5);
   {
-    MemoryPlatform platform;
-    platform.standard_input = "abc\r\n";
+    MemoryPlatform memory;
+    FaultPlatform platform(memory);
+    memory.standard_input = "abc\r\n";
     platform.faults = {{Call::kRead, 1, failure}};
     InputStream stream(platform);
     ASSERT_TRUE(stream.Open("").ok());
@@ -162,9 +169,10 @@ TEST(InputStreamTest, FailedReadIsReturnedByTheOperationThatMadeIt) {
   }
   {
     // A failure in the middle of a line ends it there, and the input with it.
-    MemoryPlatform platform;
-    platform.standard_input = "abcdef\r\n";
-    platform.read_chunk = 2;
+    MemoryPlatform memory;
+    FaultPlatform platform(memory);
+    memory.standard_input = "abcdef\r\n";
+    memory.read_chunk = 2;
     platform.faults = {{Call::kRead, 2, failure}};
     InputStream stream(platform, 2);
     ASSERT_TRUE(stream.Open("").ok());
@@ -179,9 +187,10 @@ TEST(InputStreamTest, FailedReadIsReturnedByTheOperationThatMadeIt) {
   }
   {
     // The look-ahead for the LF after a CR is part of reading the line.
-    MemoryPlatform platform;
-    platform.standard_input = "ab\r\n";
-    platform.read_chunk = 3;
+    MemoryPlatform memory;
+    FaultPlatform platform(memory);
+    memory.standard_input = "ab\r\n";
+    memory.read_chunk = 3;
     platform.faults = {{Call::kRead, 2, failure}};
     InputStream stream(platform, 3);
     ASSERT_TRUE(stream.Open("").ok());
@@ -192,7 +201,8 @@ TEST(InputStreamTest, FailedReadIsReturnedByTheOperationThatMadeIt) {
 }
 
 TEST(InputStreamTest, StandardInputIsNeverClosed) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   InputStream stream(platform);
   ASSERT_TRUE(stream.Open("").ok());
   EXPECT_TRUE(stream.Close().ok());
@@ -200,17 +210,19 @@ TEST(InputStreamTest, StandardInputIsNeverClosed) {
 }
 
 TEST(InputStreamTest, ClosesItsFile) {
-  MemoryPlatform platform;
-  platform.AddFile("app.map", "x");
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.AddFile("app.map", "x");
   InputStream stream(platform);
   ASSERT_TRUE(stream.Open("app.map").ok());
-  EXPECT_EQ(platform.open_files(), 1);
+  EXPECT_EQ(memory.open_files(), 1);
   EXPECT_TRUE(stream.Close().ok());
-  EXPECT_EQ(platform.open_files(), 0);
+  EXPECT_EQ(memory.open_files(), 0);
 }
 
 TEST(InputStreamTest, StreamThatIsNotOpen) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   InputStream stream(platform);
   EXPECT_EQ(stream.Open("missing.map"), IoCode::Named(IoCode::kFileNotFound));
   Line line;
@@ -228,10 +240,11 @@ std::vector<std::size_t> Blocks(std::size_t total) {
 }
 
 TEST(OutputStreamTest, WritesOutWholeBlocksThenTheRestAtTheClose) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   OutputStream stream(platform);
   ASSERT_TRUE(stream.Open("out.csv", -1).ok());
-  const auto file = platform.Find("out.csv");
+  const auto file = memory.Find("out.csv");
   std::string expected;
   for (int i = 0; i < 20; ++i) {
     const std::string text(static_cast<std::size_t>(i * 7), static_cast<char>('a' + i));
@@ -243,38 +256,41 @@ TEST(OutputStreamTest, WritesOutWholeBlocksThenTheRestAtTheClose) {
   ASSERT_TRUE(stream.Close().ok());
   EXPECT_EQ(file->bytes, expected);
   EXPECT_EQ(file->writes, Blocks(expected.size()));
-  EXPECT_EQ(platform.open_files(), 0);
+  EXPECT_EQ(memory.open_files(), 0);
 }
 
 TEST(OutputStreamTest, TerminalGetsEachLineAtOnce) {
-  MemoryPlatform platform;
-  platform.standard_output.terminal = true;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.standard_output.terminal = true;
   OutputStream stream(platform);
   ASSERT_TRUE(stream.Open("", -1).ok());
   ASSERT_TRUE(stream.WriteLine("first").ok());
-  EXPECT_EQ(platform.standard_output.bytes, "first\r\n");
+  EXPECT_EQ(memory.standard_output.bytes, "first\r\n");
   // A line longer than the buffer: a full block, then the rest at its end.
   const std::string long_line(200, 'z');
   ASSERT_TRUE(stream.WriteLine(long_line).ok());
-  EXPECT_EQ(platform.standard_output.bytes, "first\r\n" + long_line + "\r\n");
-  EXPECT_EQ(platform.standard_output.writes, (std::vector<std::size_t>{7, 128, 74}));
+  EXPECT_EQ(memory.standard_output.bytes, "first\r\n" + long_line + "\r\n");
+  EXPECT_EQ(memory.standard_output.writes, (std::vector<std::size_t>{7, 128, 74}));
   ASSERT_TRUE(stream.Close().ok());
 }
 
 TEST(OutputStreamTest, StandardOutputIsNeverClosed) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   OutputStream stream(platform);
   ASSERT_TRUE(stream.Open("", -1).ok());
   ASSERT_TRUE(stream.WriteLine("x").ok());
-  EXPECT_EQ(platform.standard_output.bytes, "");
+  EXPECT_EQ(memory.standard_output.bytes, "");
   ASSERT_TRUE(stream.Close().ok());
-  EXPECT_EQ(platform.standard_output.bytes, "x\r\n");
+  EXPECT_EQ(memory.standard_output.bytes, "x\r\n");
   EXPECT_EQ(platform.calls(Call::kClose), 0);
 }
 
 TEST(OutputStreamTest, AbsentStandardOutputCannotBeOpened) {
-  MemoryPlatform platform;
-  platform.standard_output_absent = true;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
+  memory.standard_output_absent = true;
   OutputStream stream(platform);
   EXPECT_EQ(stream.Open("", -1), IoCode::Named(IoCode::kCannotOpenOutput));
   EXPECT_EQ(stream.WriteLine("x"), IoCode::Named(IoCode::kNotOpen));
@@ -283,35 +299,38 @@ TEST(OutputStreamTest, AbsentStandardOutputCannotBeOpened) {
 }
 
 TEST(OutputStreamTest, FailedBlockIsDiscardedAndTheRestNotTaken) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   platform.faults = {{Call::kWrite, 2, IoCode::Named(IoCode::kDiskFull)}};
   OutputStream stream(platform);
   ASSERT_TRUE(stream.Open("out.csv", -1).ok());
   // 300 bytes: the first block arrives, the second fails, the rest is not taken.
   EXPECT_EQ(stream.WriteLine(std::string(298, 'q')), IoCode::Named(IoCode::kDiskFull));
-  EXPECT_EQ(platform.Find("out.csv")->bytes, std::string(128, 'q'));
+  EXPECT_EQ(memory.Find("out.csv")->bytes, std::string(128, 'q'));
   EXPECT_EQ(platform.calls(Call::kWrite), 2);
 }
 
 TEST(OutputStreamTest, FailedWriteOutAtTheCloseLeavesTheFileOpen) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   platform.faults = {{Call::kWrite, 1, IoCode::OtherSystemError(5)}};
   OutputStream stream(platform);
   ASSERT_TRUE(stream.Open("out.csv", -1).ok());
   ASSERT_TRUE(stream.WriteLine("x").ok());
   EXPECT_EQ(stream.Close(), IoCode::OtherSystemError(5));
   EXPECT_EQ(platform.calls(Call::kClose), 0);
-  EXPECT_EQ(platform.open_files(), 1);
+  EXPECT_EQ(memory.open_files(), 1);
 }
 
 TEST(OutputStreamTest, FailedCloseIsReturned) {
-  MemoryPlatform platform;
+  MemoryPlatform memory;
+  FaultPlatform platform(memory);
   platform.faults = {{Call::kClose, 1, IoCode::OtherSystemError(5)}};
   OutputStream stream(platform);
   ASSERT_TRUE(stream.Open("out.csv", -1).ok());
   ASSERT_TRUE(stream.WriteLine("x").ok());
   EXPECT_EQ(stream.Close(), IoCode::OtherSystemError(5));
-  EXPECT_EQ(platform.Find("out.csv")->bytes, "x\r\n");
+  EXPECT_EQ(memory.Find("out.csv")->bytes, "x\r\n");
 }
 
 }  // namespace

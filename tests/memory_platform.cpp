@@ -38,16 +38,7 @@ MemoryPlatform::OpenFile* MemoryPlatform::Lookup(FileHandle handle) {
   return file.open ? &file : nullptr;
 }
 
-IoCode MemoryPlatform::Count(Call call) {
-  const int nth = ++calls_[static_cast<int>(call)];
-  for (const Fault& fault : faults) {
-    if (fault.call == call && fault.nth == nth) return fault.code;
-  }
-  return {};
-}
-
 OpenResult MemoryPlatform::OpenForReading(std::string_view path) {
-  if (IoCode fault = Count(Call::kOpenForReading); !fault.ok()) return {fault};
   std::shared_ptr<File> file = Find(std::string(path));
   if (file == nullptr) return {IoCode::Named(IoCode::kFileNotFound)};
   if (file->directory) return {IoCode::OtherSystemError(21)};
@@ -56,7 +47,6 @@ OpenResult MemoryPlatform::OpenForReading(std::string_view path) {
 }
 
 OpenResult MemoryPlatform::OpenForWriting(std::string_view path, FileHandle reading) {
-  if (IoCode fault = Count(Call::kOpenForWriting); !fault.ok()) return {fault};
   const std::string name(path);
   std::shared_ptr<File> file = Find(name);
   if (file != nullptr && file->directory) return {IoCode::OtherSystemError(21)};
@@ -74,7 +64,6 @@ OpenResult MemoryPlatform::OpenForWriting(std::string_view path, FileHandle read
 }
 
 OpenResult MemoryPlatform::OpenStandard(StandardStream stream) {
-  if (IoCode fault = Count(Call::kOpenStandard); !fault.ok()) return {fault};
   if (stream == StandardStream::kInput) {
     return {{}, standard_input_absent ? kAbsentInput : kStandardInput};
   }
@@ -83,7 +72,6 @@ OpenResult MemoryPlatform::OpenStandard(StandardStream stream) {
 }
 
 ReadResult MemoryPlatform::Read(FileHandle handle, std::span<char> buffer) {
-  if (IoCode fault = Count(Call::kRead); !fault.ok()) return {fault, 0};
   const std::string* bytes = nullptr;
   std::size_t* offset = nullptr;
   if (handle == kStandardInput) {
@@ -102,7 +90,6 @@ ReadResult MemoryPlatform::Read(FileHandle handle, std::span<char> buffer) {
 }
 
 IoCode MemoryPlatform::Write(FileHandle handle, std::span<const char> bytes) {
-  if (IoCode fault = Count(Call::kWrite); !fault.ok()) return fault;
   File* file = nullptr;
   if (handle == kStandardOutput) {
     file = &standard_output;
@@ -117,7 +104,6 @@ IoCode MemoryPlatform::Write(FileHandle handle, std::span<const char> bytes) {
 }
 
 IoCode MemoryPlatform::Close(FileHandle handle) {
-  if (IoCode fault = Count(Call::kClose); !fault.ok()) return fault;
   OpenFile* file = Lookup(handle);
   if (file == nullptr) return IoCode::OtherSystemError(kBadDescriptor);
   file->open = false;

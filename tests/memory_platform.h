@@ -14,8 +14,9 @@ namespace map2csv::testing {
 
 // Files are byte strings named by paths; several paths may name one file
 // (links). Standard input is a byte string, standard output and standard
-// error collect what is written. Every call is counted, and every write-out
-// is recorded with its size, so tests can check how bytes reached a file.
+// error collect what is written. Every write-out is recorded with its size,
+// so tests can check how bytes reached a file. Failures are injected by
+// wrapping it in a FaultPlatform.
 class MemoryPlatform : public Platform {
  public:
   struct File {
@@ -43,19 +44,7 @@ class MemoryPlatform : public Platform {
   // Each read hands over at most this many bytes.
   std::size_t read_chunk = static_cast<std::size_t>(-1);
 
-  // The kinds of call that can be made to fail.
-  enum class Call { kOpenForReading, kOpenForWriting, kOpenStandard, kRead, kWrite, kClose };
-  static constexpr int kCallKinds = 6;
-  // Makes the nth call (from 1) of a kind fail with `code`, doing nothing.
-  struct Fault {
-    Call call;
-    int nth;
-    IoCode code;
-  };
-  std::vector<Fault> faults;
-
-  // The number of calls of a kind made so far, and of files still open.
-  int calls(Call call) const { return calls_[static_cast<int>(call)]; }
+  // The number of files still open.
   int open_files() const;
 
   OpenResult OpenForReading(std::string_view path) override;
@@ -78,13 +67,10 @@ class MemoryPlatform : public Platform {
   static constexpr FileHandle kStandardOutput = -101;
 
   OpenFile* Lookup(FileHandle handle);
-  // Counts a call and returns the failure planned for it, if any.
-  IoCode Count(Call call);
 
   std::map<std::string, std::shared_ptr<File>> files_;
   std::vector<OpenFile> open_;
   std::size_t input_offset_ = 0;
-  int calls_[kCallKinds] = {};
 };
 
 }  // namespace map2csv::testing
