@@ -106,7 +106,13 @@ class PosixPlatform final : public Platform {
       code = LastError();
     } else {
       struct stat read_status;
-      if (fstat(static_cast<int>(reading), &read_status) == 0 && SameFile(status, read_status)) {
+      const bool reading_known = fstat(static_cast<int>(reading), &read_status) == 0;
+      if (!reading_known && errno != EBADF) {
+        // The file being read cannot be told apart from this one, so this
+        // one must not be emptied. (EBADF: nothing is being read from a file,
+        // as with an absent standard input.)
+        code = LastError();
+      } else if (reading_known && SameFile(status, read_status)) {
         // What a sharing violation would give: the file is in use.
         code = IoCode::Named(IoCode::kAccessDenied);
       } else if (S_ISREG(status.st_mode) && ftruncate(fd, 0) == -1) {
