@@ -120,6 +120,7 @@ TEST(FaultSweepTest, EachRead) {
     }
   }
   EXPECT_GT(swept, 9000);
+  std::printf("fault sweep: %d reads failed in turn\n", swept);
 }
 
 TEST(FaultSweepTest, EachWriteOut) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,13 @@ int Spawn(const SpawnOptions& options) {
     }
   }
   signal(SIGPIPE, options.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+  if (options.file_size_limit >= 0) {
+    const rlimit limit = {static_cast<rlim_t>(options.file_size_limit),
+                          static_cast<rlim_t>(options.file_size_limit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    signal(SIGXFSZ, SIG_IGN);
+  }
+  for (const std::string& setting : options.environment) putenv(const_cast<char*>(setting.c_str()));
   if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
   execv(options.program.c_str(), argv.data());
   _exit(127);
@@ -101,6 +109,8 @@ Outcome RunProgram(const RunOptions& options) {
   spawn.args = options.args;
   spawn.cwd = options.cwd;
   spawn.ignore_sigpipe = options.ignore_sigpipe;
+  spawn.file_size_limit = options.file_size_limit;
+  spawn.environment = options.environment;
   const int in = options.in == Stdin::kClosed ? kNoDescriptor
                  : options.in == Stdin::kNull ? open("/dev/null", O_RDONLY | O_CLOEXEC)
                                               : open(in_path.c_str(), O_RDONLY | O_CLOEXEC);

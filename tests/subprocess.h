@@ -36,7 +36,9 @@ struct SpawnOptions {
   std::vector<std::string> args;  // after the program's own name
   std::string cwd;                // empty: the parent's
   std::array<int, 3> fds = {kNoDescriptor, kNoDescriptor, kNoDescriptor};
-  bool ignore_sigpipe = false;  // start with SIGPIPE ignored
+  bool ignore_sigpipe = false;           // start with SIGPIPE ignored
+  long file_size_limit = -1;             // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored
+  std::vector<std::string> environment;  // NAME=value settings added
 };
 
 // Starts the child and returns its process id.
@@ -66,6 +68,8 @@ struct RunOptions {
   Stdout out = Stdout::kCapture;
   bool close_err = false;
   bool ignore_sigpipe = false;
+  long file_size_limit = -1;
+  std::vector<std::string> environment;
   std::string program;  // empty: the built map2csv
 };
 
