@@ -166,6 +166,25 @@ TEST_F(StraceSweepTest, InterruptedCallsChangeNothing) {
   }
 }
 
+TEST_F(StraceSweepTest, ProgramNameFallsBackToTheCommandName) {
+  // Started through a link of another name: the report names the program
+  // file itself, unless the system cannot tell it, when the name it was
+  // started by stands in.
+  const std::string alias = dir_ / "alias-name";
+  std::filesystem::create_symlink(ProgramPath(), alias);
+  const Outcome linked = RunProgram({.in = Stdin::kClosed, .program = alias});
+  EXPECT_EQ(linked.exit.status, 1);
+  EXPECT_EQ(linked.err, Report(0x00401200, "I/O ｴﾗｰ (9)."));
+  const Outcome fallback = RunProgram({.args = {"-o", "/dev/null", "-e", "trace=readlink", "-e",
+                                                "inject=readlink:error=EACCES", alias},
+                                       .in = Stdin::kClosed,
+                                       .environment = {"ASAN_OPTIONS=detect_leaks=0"},
+                                       .program = kStrace});
+  EXPECT_EQ(fallback.exit.status, 1);
+  EXPECT_EQ(fallback.err,
+            "EInOutErrorがﾓｼﾞｭｰﾙ alias-name の 00401200 で発生しました。\nI/O ｴﾗｰ (9).\n");
+}
+
 // More rows than fit in 16 KB.
 std::string ManyRows(std::string* csv) {
   std::string map;
