@@ -52,10 +52,9 @@ void BM_ReadLines(benchmark::State& state) {
     platform.standard_input = Map();
     map2csv::InputStream stream(platform);
     (void)stream.Open("");
-    map2csv::Line line;
     std::size_t lines = 0;
     while (!stream.AtEnd().at_end) {
-      (void)stream.ReadLine(line);
+      benchmark::DoNotOptimize(stream.ReadLine().line.data());
       ++lines;
     }
     benchmark::DoNotOptimize(lines);

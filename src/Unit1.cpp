@@ -1,6 +1,5 @@
 #include "Unit1.h"
 
-#include <algorithm>
 #include <string>
 
 #include "error_report.h"
@@ -57,33 +56,47 @@ class Conversion final {
   // The single pass over the map: each head line and the detail line right
   // after it make an entry; a kept entry becomes a row. Then both streams are
   // closed, the map first.
+  //
+  // The map stream makes the end-of-input test before each line and hands
+  // the lines over one by one; `expecting_detail` is the loop's state: the
+  // last line was a head line, so this one is its detail line, consumed
+  // whatever it holds (of two head lines in a row, the second is taken as
+  // the first one's detail line). A head line as the last line writes
+  // nothing.
   int Convert() {
-    for (;;) {
-      InputStream::EndTest end = map_.AtEnd();
-      if (Failed(end.code, Place::kEndTestBeforeLine)) return kExitFailure;
-      if (end.at_end) break;
-      if (Failed(map_.ReadLine(line_), Place::kReadLine)) return kExitFailure;
-      const std::optional<std::string_view> head_name = HeadLineName(line_.view());
-      if (!head_name) continue;
-      // The name must outlive the line, which the detail line overwrites.
-      std::copy(head_name->begin(), head_name->end(), name_.bytes.begin());
-      name_.length = head_name->size();
-
-      end = map_.AtEnd();
-      if (Failed(end.code, Place::kEndTestAfterHeadLine)) return kExitFailure;
-      if (end.at_end) continue;
-      // Consumed whatever it holds: of two head lines in a row, the second
-      // is taken as the first one's detail line.
-      if (Failed(map_.ReadLine(line_), Place::kReadDetailLine)) return kExitFailure;
-      const std::optional<DetailFields> fields = MatchDetailLine(line_.view());
-      if (!fields) continue;
-      if (Failed(csv_.WriteLine(FormatRow(*fields, name_.view(), row_)), Place::kWriteRow)) {
-        return kExitFailure;
-      }
-    }
+    bool expecting_detail = false;
+    bool row_failed = false;
+    const InputStream::ScanEnd end =
+        map_.Scan([&](std::string_view line, std::string_view previous) {
+          if (!expecting_detail) {
+            expecting_detail = line.starts_with(kHeadPrefix);
+            return true;
+          }
+          expecting_detail = false;
+          row_failed = !TakeDetailLine(line, previous);
+          return !row_failed;
+        });
+    if (row_failed) return kExitFailure;
+    // A failed read is reported as the operation the loop was at: the end
+    // test or the reading of a line, in one state or the other.
+    const Place place =
+        end.at_line_start
+            ? (expecting_detail ? Place::kEndTestAfterHeadLine : Place::kEndTestBeforeLine)
+            : (expecting_detail ? Place::kReadDetailLine : Place::kReadLine);
+    if (Failed(end.code, place)) return kExitFailure;
     if (Failed(map_.Close(), Place::kCloseMap)) return kExitFailure;
     if (Failed(csv_.Close(), Place::kCloseCsv)) return kExitFailure;
     return kExitSuccess;
+  }
+
+  // Writes the row of a detail line that keeps its entry; false when that
+  // failed, and the run ends. Kept out of the line loop, which runs for
+  // every line and stays small this way.
+  [[gnu::noinline]] bool TakeDetailLine(std::string_view line, std::string_view head_line) {
+    const std::optional<DetailFields> fields = MatchDetailLine(line);
+    if (!fields) return true;
+    const std::string_view name = *HeadLineName(head_line);
+    return !Failed(csv_.WriteLine(FormatRow(*fields, name, row_)), Place::kWriteRow);
   }
 
   Platform& platform_;

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_mask.h"
+
 namespace map2csv {
-
-namespace {
-
-// The first CR or Ctrl-Z in [begin, end), or end. Ctrl-Z is rare in a map,
-// so the common case is one vectorised scan for CR and a second one, bounded
-// by the CR found, for Ctrl-Z.
-const char* FindLineStop(const char* begin, const char* end) {
-  const void* cr = std::memchr(begin, kCarriageReturn, static_cast<std::size_t>(end - begin));
-  const char* stop = cr != nullptr ? static_cast<const char*>(cr) : end;
-  const void* ctrl_z = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(stop - begin));
-  return ctrl_z != nullptr ? static_cast<const char*>(ctrl_z) : stop;
-}
-
-}  // namespace
 
 InputStream::InputStream(Platform& platform, std::size_t buffer_size)
     : platform_(platform),
       buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
+      cr_mask_(new std::uint64_t[std::max<std::size_t>(buffer_size, 1) / 64 + 2]()),
       buffer_size_(std::max<std::size_t>(buffer_size, 1)) {}
 
 IoCode InputStream::Open(std::string_view path) {
@@ -45,48 +34,77 @@ IoCode InputStream::Fill() {
     return read.code;
   }
   end_ = std::min(read.count, buffer_size_);
+  // One pass over the block marks its CRs for the line search and notices a
+  // Ctrl-Z: nothing after one counts, so the data simply ends there.
+  const char* bytes = buffer_.get();
+  std::size_t word = 0;
+  for (; word < end_ / 64; ++word) {
+    const ByteMasks masks = ScanBlock64(bytes + 64 * word);
+    cr_mask_[word] = masks.carriage_returns;
+    if (masks.any_ctrl_z) break;
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t i = 64 * word; i < end_; ++i) {
+    if (bytes[i] == kCtrlZ) {
+      end_ = i;
+      ended_ = true;
+      break;
+    }
+    tail |= static_cast<std::uint64_t>(bytes[i] == kCarriageReturn) << (i % 64);
+    if (i % 64 == 63) {
+      cr_mask_[i / 64] = tail;
+      tail = 0;
+    }
+  }
+  if (end_ % 64 != 0) cr_mask_[end_ / 64] = tail;
+  cr_mask_[(end_ + 63) / 64] = 0;
   return {};
 }
 
-InputStream::EndTest InputStream::AtEnd() {
+InputStream::EndTest InputStream::EndTestAfterFill() {
   if (!open_) return {IoCode::Named(IoCode::kNotOpen), true};
-  IoCode code;
-  if (pos_ == end_) code = Fill();
-  return {code, pos_ == end_ || buffer_[pos_] == kCtrlZ};
+  const IoCode code = Fill();
+  return {code, pos_ == end_};
 }
 
-IoCode InputStream::ReadLine(Line& line) {
-  line.length = 0;
-  if (!open_) return IoCode::Named(IoCode::kNotOpen);
+InputStream::LineRead InputStream::ReadLine() {
+  LineRead read;
+  const ScanEnd end = Scan([&read](std::string_view line, std::string_view) {
+    read.line = line;
+    return false;
+  });
+  read.code = end.code;
+  return read;
+}
+
+InputStream::LineRead InputStream::ReadLineAcrossFills() {
+  if (!open_) return {IoCode::Named(IoCode::kNotOpen), {}};
+  spill_.length = 0;
   IoCode code;
-  // Take the line: bytes up to the first CR or Ctrl-Z, keeping the first 255.
   for (;;) {
     if (pos_ == end_) {
       code = Fill();
-      if (pos_ == end_) return code;
+      if (pos_ == end_) return {code, spill_.view()};
     }
-    const char* begin = buffer_.get() + pos_;
-    const char* stop = FindLineStop(begin, buffer_.get() + end_);
-    const std::size_t length = static_cast<std::size_t>(stop - begin);
-    const std::size_t kept = std::min(length, Line::kCapacity - line.length);
-    std::memcpy(line.bytes.data() + line.length, begin, kept);
-    line.length += kept;
-    pos_ += length;
-    if (pos_ < end_) break;
+    const std::size_t cr = NextCarriageReturn(pos_);
+    const std::size_t length = cr - pos_;
+    const std::size_t kept = std::min(length, Line::kCapacity - spill_.length);
+    std::memcpy(spill_.bytes.data() + spill_.length, buffer_.get() + pos_, kept);
+    spill_.length += kept;
+    pos_ = cr;
+    if (cr < end_) break;
   }
-  // A Ctrl-Z stays where it is, so the input has ended; a CR is consumed with
-  // one LF right after it.
-  if (buffer_[pos_] == kCarriageReturn) {
-    ++pos_;
-    if (pos_ == end_) code = Fill();
-    if (pos_ < end_ && buffer_[pos_] == kLineFeed) ++pos_;
-  }
-  return code;
+  // Past the CR, and past one LF right after it, which may take a refill.
+  ++pos_;
+  if (pos_ == end_) code = Fill();
+  if (pos_ < end_ && buffer_[pos_] == kLineFeed) ++pos_;
+  return {code, spill_.view()};
 }
 
 IoCode InputStream::Close() {
   if (!open_) return IoCode::Named(IoCode::kNotOpen);
   open_ = false;
+  pos_ = end_ = 0;
   if (standard_) return {};
   return platform_.Close(handle_);
 }
@@ -130,7 +148,7 @@ IoCode OutputStream::Put(std::string_view bytes) {
   return {};
 }
 
-IoCode OutputStream::WriteLine(std::string_view text) {
+IoCode OutputStream::WriteLineWithWriteOut(std::string_view text) {
   if (!open_) return IoCode::Named(IoCode::kNotOpen);
   static constexpr char kLineEnd[] = {kCarriageReturn, kLineFeed};
   IoCode code = Put(text);

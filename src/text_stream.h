@@ -2,8 +2,12 @@
 #ifndef MAP2CSV_TEXT_STREAM_H_
 #define MAP2CSV_TEXT_STREAM_H_
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -48,7 +52,8 @@ struct Line {
 //    it; the end of a pipe whose writer has gone is the end of the data.
 //
 // Memory is fixed at construction whatever the input: one buffer of
-// `buffer_size` bytes.
+// `buffer_size` bytes, and one line of 255 bytes for a line that does not
+// lie whole in the buffer.
 class InputStream final {
  public:
   static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
@@ -65,10 +70,33 @@ class InputStream final {
     bool at_end = true;
   };
   // The end-of-input test.
-  EndTest AtEnd();
+  EndTest AtEnd() {
+    if (pos_ < end_) return {{}, false};
+    return EndTestAfterFill();
+  }
 
-  // Reads the next line into `line` (an empty line at the end of the input).
-  IoCode ReadLine(Line& line);
+  // Where a scan stopped.
+  struct ScanEnd {
+    IoCode code;                // a failed read
+    bool at_line_start = true;  // the failed read was the end-of-input test
+                                // before a line, not the reading of one
+    bool stopped = false;       // `take` asked to stop
+  };
+
+  // Hands the lines from here to the end of the input, in order, to
+  // take(line, previous), which returns whether to go on. `previous` is the
+  // line handed out before `line` in this scan (empty for the first); both
+  // views stay valid until `take` returns. Before each line comes the
+  // end-of-input test, as AtEnd() would make it.
+  template <typename Take>
+  ScanEnd Scan(Take&& take);
+
+  struct LineRead {
+    IoCode code;
+    std::string_view line;  // valid until the next call on the stream
+  };
+  // Reads the next line (an empty line at the end of the input).
+  LineRead ReadLine();
 
   // Closes the file; a stream on standard input leaves it open.
   IoCode Close();
@@ -78,14 +106,44 @@ class InputStream final {
   FileHandle handle() const { return handle_; }
 
  private:
-  // Refills the empty buffer; at the end of the data or on failure, marks
-  // the input ended.
+  // Refills the empty buffer. The data ends at the end of the file, at a
+  // failure, and at a Ctrl-Z, which the buffer then ends just before.
   IoCode Fill();
+  EndTest EndTestAfterFill();
+  // The line from pos_ < end_ on when it does not lie whole in the buffer;
+  // it is kept in spill_.
+  LineRead ReadLineAcrossFills();
+
+  // The offset of the first CR at or after `from` < end_, or end_. A line
+  // shorter than 64 bytes is found in two words of the mask without a
+  // branch that depends on where it ends.
+  std::size_t NextCarriageReturn(std::size_t from) const {
+    std::size_t word = from / 64;
+    const unsigned shift = static_cast<unsigned>(from % 64);
+    const std::uint64_t here = cr_mask_[word] >> shift;
+    const std::uint64_t next = cr_mask_[word + 1];
+    if ((here | next) != 0) {
+      return here != 0 ? from + static_cast<std::size_t>(std::countr_zero(here))
+                       : (word + 1) * 64 + static_cast<std::size_t>(std::countr_zero(next));
+    }
+    const std::size_t words = (end_ + 63) / 64;
+    for (word += 2; word < words; ++word) {
+      if (cr_mask_[word] != 0) {
+        return word * 64 + static_cast<std::size_t>(std::countr_zero(cr_mask_[word]));
+      }
+    }
+    return end_;
+  }
 
   Platform& platform_;
-  // buffer_[pos_, end_) holds bytes read and not yet consumed; pos_ <= end_
-  // <= buffer_size_. When ended_, no further read is made.
+  // buffer_[pos_, end_) holds bytes read and not yet consumed, none of them
+  // a Ctrl-Z; pos_ <= end_ <= buffer_size_. When ended_, no further read is
+  // made, and the input ends at end_. Bit i % 64 of cr_mask_[i / 64] is set
+  // exactly when i < end_ and buffer_[i] is a CR, so that lines are found
+  // without looking at every byte once per line; the word after the last
+  // one that covers [0, end_) is 0.
   std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<std::uint64_t[]> cr_mask_;
   std::size_t buffer_size_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
@@ -93,7 +151,59 @@ class InputStream final {
   bool open_ = false;
   bool standard_ = false;
   FileHandle handle_ = 0;
+  Line spill_;     // a line that lies across refills of the buffer
+  Line previous_;  // a scan's previous line, kept across a refill
 };
+
+template <typename Take>
+InputStream::ScanEnd InputStream::Scan(Take&& take) {
+  if (!open_) return {IoCode::Named(IoCode::kNotOpen), true, false};
+  std::string_view previous;
+  for (;;) {
+    // Lines that lie whole in the buffer, with the byte after their CR, are
+    // handed out where they lie; the loop keeps its state in locals.
+    // `bits` holds the CRs of mask word `word` at or after pos (the bytes
+    // between a CR and pos are never CRs).
+    const char* const bytes = buffer_.get();
+    const std::uint64_t* const mask = cr_mask_.get();
+    const std::size_t end = end_;
+    const std::size_t words = (end + 63) / 64;
+    std::size_t pos = pos_;
+    std::size_t word = pos / 64;
+    std::uint64_t bits = pos < end ? mask[word] & (~std::uint64_t{0} << (pos % 64)) : 0;
+    while (pos < end) {
+      while (bits == 0 && ++word < words) bits = mask[word];
+      if (bits == 0) break;
+      const std::size_t cr = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+      if (cr + 1 >= end) break;
+      const std::string_view line(bytes + pos, std::min(cr - pos, Line::kCapacity));
+      pos = cr + 1 + (bytes[cr + 1] == kLineFeed ? 1 : 0);
+      if (!take(line, previous)) {
+        pos_ = pos;
+        return {{}, true, true};
+      }
+      previous = line;
+    }
+    pos_ = pos;
+    // A refill overwrites the buffer: keep the previous line apart.
+    if (!previous.empty()) {
+      std::memmove(previous_.bytes.data(), previous.data(), previous.size());
+      previous = {previous_.bytes.data(), previous.size()};
+    }
+    if (pos_ == end_) {
+      const IoCode code = Fill();
+      if (!code.ok()) return {code, true, false};
+      if (pos_ == end_) return {};
+      continue;
+    }
+    const LineRead read = ReadLineAcrossFills();
+    if (!read.code.ok()) return {read.code, false, false};
+    if (!take(read.line, previous)) return {{}, true, true};
+    std::memcpy(previous_.bytes.data(), read.line.data(), read.line.size());
+    previous = {previous_.bytes.data(), read.line.size()};
+  }
+}
 
 // A stream opened for writing, with a 128-byte buffer. The buffer is written
 // out each time it fills (so the file only ever sees whole 128-byte blocks
@@ -115,7 +225,17 @@ class OutputStream final {
   // Writes `text` and the line end CR LF. A stream that is not open gives
   // kNotOpen. When a write-out fails, the block that failed is discarded and
   // the rest of `text` is not taken.
-  IoCode WriteLine(std::string_view text);
+  IoCode WriteLine(std::string_view text) {
+    // Most lines just join the buffer.
+    if (open_ && !terminal_ && used_ + text.size() + 2 < kBufferSize) {
+      if (!text.empty()) std::memcpy(buffer_.data() + used_, text.data(), text.size());
+      used_ += text.size();
+      buffer_[used_++] = kCarriageReturn;
+      buffer_[used_++] = kLineFeed;
+      return {};
+    }
+    return WriteLineWithWriteOut(text);
+  }
 
   // Writes out what the buffer holds.
   IoCode Flush();
@@ -128,6 +248,7 @@ class OutputStream final {
   bool is_open() const { return open_; }
 
  private:
+  IoCode WriteLineWithWriteOut(std::string_view text);
   IoCode Put(std::string_view bytes);
   IoCode WriteOut();
 

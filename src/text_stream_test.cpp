@@ -15,6 +15,14 @@ using testing::FaultPlatform;
 using testing::MemoryPlatform;
 using Call = FaultPlatform::Call;
 
+// Reads a line and keeps a copy, as the view is only good until the next
+// call.
+IoCode ReadInto(InputStream& stream, std::string& line) {
+  const InputStream::LineRead read = stream.ReadLine();
+  line.assign(read.line);
+  return read.code;
+}
+
 // Every line the reader hands out, in the way the converter asks for them:
 // an end-of-input test before each line.
 std::vector<std::string> ReadAllLines(const std::string& input, std::size_t read_chunk,
@@ -26,13 +34,13 @@ std::vector<std::string> ReadAllLines(const std::string& input, std::size_t read
   InputStream stream(platform, buffer_size);
   EXPECT_TRUE(stream.Open("").ok());
   std::vector<std::string> lines;
-  Line line;
+  std::string line;
   for (;;) {
     const InputStream::EndTest end = stream.AtEnd();
     EXPECT_TRUE(end.code.ok());
     if (end.at_end) break;
-    EXPECT_TRUE(stream.ReadLine(line).ok());
-    lines.emplace_back(line.view());
+    EXPECT_TRUE(ReadInto(stream, line).ok());
+    lines.emplace_back(line);
     if (lines.size() > input.size() + 1) {
       ADD_FAILURE() << "the reader does not advance";
       break;
@@ -115,11 +123,11 @@ TEST(InputStreamTest, EndTestLooksAheadWithoutConsuming) {
   ASSERT_TRUE(stream.Open("").ok());
   EXPECT_FALSE(stream.AtEnd().at_end);
   EXPECT_FALSE(stream.AtEnd().at_end);
-  Line line;
-  ASSERT_TRUE(stream.ReadLine(line).ok());
-  EXPECT_EQ(line.view(), "ab");
-  ASSERT_TRUE(stream.ReadLine(line).ok());
-  EXPECT_EQ(line.view(), "cd");
+  std::string line;
+  ASSERT_TRUE(ReadInto(stream, line).ok());
+  EXPECT_EQ(line, "ab");
+  ASSERT_TRUE(ReadInto(stream, line).ok());
+  EXPECT_EQ(line, "cd");
   EXPECT_TRUE(stream.AtEnd().at_end);
 }
 
@@ -129,14 +137,14 @@ TEST(InputStreamTest, EndIsFinal) {
   memory.standard_input = "ab";
   InputStream stream(platform);
   ASSERT_TRUE(stream.Open("").ok());
-  Line line;
-  ASSERT_TRUE(stream.ReadLine(line).ok());
+  std::string line;
+  ASSERT_TRUE(ReadInto(stream, line).ok());
   EXPECT_TRUE(stream.AtEnd().at_end);
   const int reads = platform.calls(Call::kRead);
   memory.standard_input += "more\r\n";  // as if a terminal had more to give
   EXPECT_TRUE(stream.AtEnd().at_end);
-  ASSERT_TRUE(stream.ReadLine(line).ok());
-  EXPECT_EQ(line.view(), "");
+  ASSERT_TRUE(ReadInto(stream, line).ok());
+  EXPECT_EQ(line, "");
   EXPECT_EQ(platform.calls(Call::kRead), reads);
 }
 
@@ -146,10 +154,10 @@ TEST(InputStreamTest, NothingAfterCtrlZIsRead) {
   memory.standard_input = "ab\x1a" + std::string(100000, 'x');
   InputStream stream(platform, 16);
   ASSERT_TRUE(stream.Open("").ok());
-  Line line;
-  ASSERT_TRUE(stream.ReadLine(line).ok());
+  std::string line;
+  ASSERT_TRUE(ReadInto(stream, line).ok());
   EXPECT_TRUE(stream.AtEnd().at_end);
-  ASSERT_TRUE(stream.ReadLine(line).ok());
+  ASSERT_TRUE(ReadInto(stream, line).ok());
   EXPECT_TRUE(stream.AtEnd().at_end);
   EXPECT_EQ(platform.calls(Call::kRead), 1);
 }
@@ -177,9 +185,8 @@ TEST(InputStreamTest, FailedReadIsReturnedByTheOperationThatMadeIt) {
     InputStream stream(platform, 2);
     ASSERT_TRUE(stream.Open("").ok());
     ASSERT_FALSE(stream.AtEnd().at_end);
-    Line line;
-    EXPECT_EQ(stream.ReadLine(line), failure);
-    EXPECT_EQ(line.view(), "ab");
+    std::string line;
+    EXPECT_EQ(ReadInto(stream, line), failure);
     const InputStream::EndTest end = stream.AtEnd();
     EXPECT_TRUE(end.code.ok());
     EXPECT_TRUE(end.at_end);
@@ -194,9 +201,9 @@ TEST(InputStreamTest, FailedReadIsReturnedByTheOperationThatMadeIt) {
     platform.faults = {{Call::kRead, 2, failure}};
     InputStream stream(platform, 3);
     ASSERT_TRUE(stream.Open("").ok());
-    Line line;
-    EXPECT_EQ(stream.ReadLine(line), failure);
-    EXPECT_EQ(line.view(), "ab");
+    std::string line;
+    EXPECT_EQ(ReadInto(stream, line), failure);
+    EXPECT_EQ(platform.calls(Call::kRead), 2);
   }
 }
 
@@ -225,8 +232,8 @@ TEST(InputStreamTest, StreamThatIsNotOpen) {
   FaultPlatform platform(memory);
   InputStream stream(platform);
   EXPECT_EQ(stream.Open("missing.map"), IoCode::Named(IoCode::kFileNotFound));
-  Line line;
-  EXPECT_EQ(stream.ReadLine(line), IoCode::Named(IoCode::kNotOpen));
+  std::string line;
+  EXPECT_EQ(ReadInto(stream, line), IoCode::Named(IoCode::kNotOpen));
   EXPECT_EQ(stream.AtEnd().code, IoCode::Named(IoCode::kNotOpen));
   EXPECT_EQ(stream.Close(), IoCode::Named(IoCode::kNotOpen));
 }
