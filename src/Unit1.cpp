@@ -14,10 +14,12 @@ namespace {
 // live as long as the run. Every stream operation is followed by the I/O
 // check; the first failure ends the run at once, leaving the streams as they
 // are for the system to release (nothing is closed or written out).
-class Conversion final {
+class Conversion final : private ReadHook {
  public:
   explicit Conversion(Platform& platform)
-      : platform_(platform), map_(platform), csv_(platform), output_(platform) {}
+      : platform_(platform), map_(platform), csv_(platform), output_(platform) {
+    map_.set_read_hook(this);
+  }
 
   int Run(const Arguments& arguments) {
     if (arguments.first == "-N") return Message(kBanner, Place::kWriteBanner);
@@ -77,6 +79,9 @@ class Conversion final {
           return !row_failed;
         });
     if (row_failed) return kExitFailure;
+    // Blocks of rows go out before each read, and what is still held before
+    // the map is closed; a failure there is the failure of writing a row.
+    if (end.hook_failed && Failed(end.code, Place::kWriteRow)) return kExitFailure;
     // A failed read is reported as the operation the loop was at: the end
     // test or the reading of a line, in one state or the other.
     const Place place =
@@ -84,10 +89,16 @@ class Conversion final {
             ? (expecting_detail ? Place::kEndTestAfterHeadLine : Place::kEndTestBeforeLine)
             : (expecting_detail ? Place::kReadDetailLine : Place::kReadLine);
     if (Failed(end.code, place)) return kExitFailure;
+    if (Failed(csv_.WriteOutFullBlocks(), Place::kWriteRow)) return kExitFailure;
     if (Failed(map_.Close(), Place::kCloseMap)) return kExitFailure;
     if (Failed(csv_.Close(), Place::kCloseCsv)) return kExitFailure;
     return kExitSuccess;
   }
+
+  // Rows reach the CSV in bursts of whole blocks, before each read of the
+  // map: the file holds the same bytes at every read as if each block had
+  // gone out the moment it filled.
+  IoCode BeforeRead() override { return csv_.WriteOutFullBlocks(); }
 
   // Writes the row of a detail line that keeps its entry; false when that
   // failed, and the run ends. Kept out of the line loop, which runs for

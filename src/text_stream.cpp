@@ -28,6 +28,14 @@ IoCode InputStream::Open(std::string_view path) {
 IoCode InputStream::Fill() {
   pos_ = end_ = 0;
   if (ended_) return {};
+  if (hook_ != nullptr) {
+    const IoCode code = hook_->BeforeRead();
+    if (!code.ok()) {
+      ended_ = true;
+      hook_failed_ = true;
+      return code;
+    }
+  }
   const ReadResult read = platform_.Read(handle_, {buffer_.get(), buffer_size_});
   if (!read.code.ok() || read.count == 0) {
     ended_ = true;
@@ -123,25 +131,43 @@ IoCode OutputStream::Open(std::string_view path, FileHandle reading) {
   open_ = true;
   used_ = 0;
   terminal_ = platform_.IsTerminal(handle_);
+  limit_ = terminal_ ? kBufferSize : kCapacity;
   return {};
 }
 
-IoCode OutputStream::WriteOut() {
-  const std::size_t count = used_;
-  // A block that fails is discarded, not offered again.
-  used_ = 0;
-  if (count == 0) return {};
-  return platform_.Write(handle_, {buffer_.data(), count});
+IoCode OutputStream::WriteOutFullBlocks() {
+  if (!open_) return IoCode::Named(IoCode::kNotOpen);
+  const std::size_t full = used_ - used_ % kBufferSize;
+  for (std::size_t at = 0; at < full; at += kBufferSize) {
+    const IoCode code = platform_.Write(handle_, {buffer_.data() + at, kBufferSize});
+    if (!code.ok()) {
+      // The block that failed is discarded, and the run ends with it.
+      used_ = 0;
+      return code;
+    }
+  }
+  used_ -= full;
+  std::memmove(buffer_.data(), buffer_.data() + full, used_);
+  return {};
+}
+
+IoCode OutputStream::WriteOutAll() {
+  IoCode code = WriteOutFullBlocks();
+  if (code.ok() && used_ > 0) {
+    code = platform_.Write(handle_, {buffer_.data(), used_});
+    used_ = 0;
+  }
+  return code;
 }
 
 IoCode OutputStream::Put(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t taken = std::min(bytes.size(), kBufferSize - used_);
+    const std::size_t taken = std::min(bytes.size(), limit_ - used_);
     std::memcpy(buffer_.data() + used_, bytes.data(), taken);
     used_ += taken;
     bytes.remove_prefix(taken);
-    if (used_ == kBufferSize) {
-      const IoCode code = WriteOut();
+    if (used_ == limit_) {
+      const IoCode code = WriteOutFullBlocks();
       if (!code.ok()) return code;
     }
   }
@@ -153,18 +179,18 @@ IoCode OutputStream::WriteLineWithWriteOut(std::string_view text) {
   static constexpr char kLineEnd[] = {kCarriageReturn, kLineFeed};
   IoCode code = Put(text);
   if (code.ok()) code = Put({kLineEnd, sizeof kLineEnd});
-  if (code.ok() && terminal_) code = WriteOut();
+  if (code.ok() && terminal_) code = WriteOutAll();
   return code;
 }
 
 IoCode OutputStream::Flush() {
   if (!open_) return IoCode::Named(IoCode::kNotOpen);
-  return WriteOut();
+  return WriteOutAll();
 }
 
 IoCode OutputStream::Close() {
   if (!open_) return IoCode::Named(IoCode::kNotOpen);
-  const IoCode written = WriteOut();
+  const IoCode written = WriteOutAll();
   if (!written.ok()) return written;
   open_ = false;
   if (standard_) return {};

@@ -30,6 +30,16 @@ struct Line {
   std::string_view view() const { return {bytes.data(), length}; }
 };
 
+// Told before each read of an input stream.
+class ReadHook {
+ public:
+  // A failure stops the reading; the stream reports it as the hook's.
+  virtual IoCode BeforeRead() = 0;
+
+ protected:
+  ~ReadHook() = default;
+};
+
 // A stream opened for reading, handing out lines. These are its rules, and
 // the rest of the program relies on them:
 //
@@ -77,11 +87,15 @@ class InputStream final {
 
   // Where a scan stopped.
   struct ScanEnd {
-    IoCode code;                // a failed read
+    IoCode code;                // a failed read, or a failure of the hook
     bool at_line_start = true;  // the failed read was the end-of-input test
                                 // before a line, not the reading of one
     bool stopped = false;       // `take` asked to stop
+    bool hook_failed = false;   // `code` is the read hook's
   };
+
+  // Calls hook->BeforeRead() before each read from now on.
+  void set_read_hook(ReadHook* hook) { hook_ = hook; }
 
   // Hands the lines from here to the end of the input, in order, to
   // take(line, previous), which returns whether to go on. `previous` is the
@@ -106,8 +120,9 @@ class InputStream final {
   FileHandle handle() const { return handle_; }
 
  private:
-  // Refills the empty buffer. The data ends at the end of the file, at a
-  // failure, and at a Ctrl-Z, which the buffer then ends just before.
+  // Refills the empty buffer, after the read hook. The data ends at the end
+  // of the file, at a failure (of the read or the hook), and at a Ctrl-Z,
+  // which the buffer then ends just before.
   IoCode Fill();
   EndTest EndTestAfterFill();
   // The line from pos_ < end_ on when it does not lie whole in the buffer;
@@ -151,6 +166,8 @@ class InputStream final {
   bool open_ = false;
   bool standard_ = false;
   FileHandle handle_ = 0;
+  ReadHook* hook_ = nullptr;
+  bool hook_failed_ = false;
   Line spill_;     // a line that lies across refills of the buffer
   Line previous_;  // a scan's previous line, kept across a refill
 };
@@ -193,25 +210,31 @@ InputStream::ScanEnd InputStream::Scan(Take&& take) {
     }
     if (pos_ == end_) {
       const IoCode code = Fill();
-      if (!code.ok()) return {code, true, false};
+      if (!code.ok()) return {code, true, false, hook_failed_};
       if (pos_ == end_) return {};
       continue;
     }
     const LineRead read = ReadLineAcrossFills();
-    if (!read.code.ok()) return {read.code, false, false};
+    if (!read.code.ok()) return {read.code, false, false, hook_failed_};
     if (!take(read.line, previous)) return {{}, true, true};
     std::memcpy(previous_.bytes.data(), read.line.data(), read.line.size());
     previous = {previous_.bytes.data(), read.line.size()};
   }
 }
 
-// A stream opened for writing, with a 128-byte buffer. The buffer is written
-// out each time it fills (so the file only ever sees whole 128-byte blocks
-// until the close), at every line end when the stream is a terminal, and when
-// the stream is flushed or closed. Bytes pass unchanged.
+// A stream opened for writing, with a 128-byte buffer: bytes reach the file
+// in whole 128-byte blocks, each block in one write, and what is left at the
+// close. A full block may wait behind the next ones, up to kHeldBlocks of
+// them, until WriteOutFullBlocks(): so a program can write its blocks out in
+// bursts at the points it chooses (the converter does so before each read of
+// the map), which keeps the system calls together and the work between them
+// uninterrupted. On a terminal each block goes out as soon as it is full and
+// every line end writes out the rest. Flush and Close write out everything.
+// Bytes pass unchanged.
 class OutputStream final {
  public:
-  static constexpr std::size_t kBufferSize = 128;
+  static constexpr std::size_t kBufferSize = 128;  // the block
+  static constexpr std::size_t kHeldBlocks = 64;
 
   explicit OutputStream(Platform& platform) : platform_(platform) {}
   OutputStream(const OutputStream&) = delete;
@@ -223,11 +246,11 @@ class OutputStream final {
   IoCode Open(std::string_view path, FileHandle reading);
 
   // Writes `text` and the line end CR LF. A stream that is not open gives
-  // kNotOpen. When a write-out fails, the block that failed is discarded and
-  // the rest of `text` is not taken.
+  // kNotOpen. When a write-out fails, the block that failed and those behind
+  // it are discarded and the rest of `text` is not taken.
   IoCode WriteLine(std::string_view text) {
     // Most lines just join the buffer.
-    if (open_ && !terminal_ && used_ + text.size() + 2 < kBufferSize) {
+    if (open_ && used_ + text.size() + 2 < limit_ && !terminal_) {
       if (!text.empty()) std::memcpy(buffer_.data() + used_, text.data(), text.size());
       used_ += text.size();
       buffer_[used_++] = kCarriageReturn;
@@ -237,26 +260,33 @@ class OutputStream final {
     return WriteLineWithWriteOut(text);
   }
 
-  // Writes out what the buffer holds.
+  // Writes out the full blocks the buffer holds, one write each.
+  IoCode WriteOutFullBlocks();
+
+  // Writes out everything the buffer holds.
   IoCode Flush();
 
-  // Writes out what the buffer holds, then closes the file; a stream on
-  // standard output stays open. When the write-out fails, the file is not
+  // Writes out everything the buffer holds, then closes the file; a stream
+  // on standard output stays open. When the write-out fails, the file is not
   // closed.
   IoCode Close();
 
   bool is_open() const { return open_; }
 
  private:
+  static constexpr std::size_t kCapacity = kBufferSize * kHeldBlocks;
+
   IoCode WriteLineWithWriteOut(std::string_view text);
   IoCode Put(std::string_view bytes);
-  IoCode WriteOut();
+  IoCode WriteOutAll();
 
   Platform& platform_;
-  // buffer_[0, used_) holds bytes accepted and not yet written out;
-  // used_ < kBufferSize between calls.
-  std::array<char, kBufferSize> buffer_;
+  // buffer_[0, used_) holds bytes accepted and not yet written out, its
+  // full 128-byte blocks first; used_ < limit_ between calls, limit_ being
+  // one block on a terminal and kCapacity elsewhere.
+  std::array<char, kCapacity> buffer_;
   std::size_t used_ = 0;
+  std::size_t limit_ = kCapacity;
   bool open_ = false;
   bool standard_ = false;
   bool terminal_ = false;

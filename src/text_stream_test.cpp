@@ -255,15 +255,36 @@ TEST(OutputStreamTest, WritesOutWholeBlocksThenTheRestAtTheClose) {
   std::string expected;
   for (int i = 0; i < 20; ++i) {
     const std::string text(static_cast<std::size_t>(i * 7), static_cast<char>('a' + i));
+    const std::string before = file->bytes;
     ASSERT_TRUE(stream.WriteLine(text).ok());
     expected += text + "\r\n";
-    // Only whole blocks have reached the file so far.
+    // Full blocks wait for the write-out, which sends exactly the whole ones.
+    EXPECT_EQ(file->bytes, before);
+    ASSERT_TRUE(stream.WriteOutFullBlocks().ok());
     EXPECT_EQ(file->bytes, expected.substr(0, expected.size() / 128 * 128));
   }
   ASSERT_TRUE(stream.Close().ok());
   EXPECT_EQ(file->bytes, expected);
   EXPECT_EQ(file->writes, Blocks(expected.size()));
   EXPECT_EQ(memory.open_files(), 0);
+}
+
+TEST(OutputStreamTest, HeldBlocksGoOutWhenTheBufferIsFull) {
+  MemoryPlatform memory;
+  OutputStream stream(memory);
+  ASSERT_TRUE(stream.Open("out.csv", -1).ok());
+  const std::size_t held = OutputStream::kBufferSize * OutputStream::kHeldBlocks;
+  std::string expected;
+  while (expected.size() < held) {
+    ASSERT_TRUE(stream.WriteLine(std::string(98, 'r')).ok());
+    expected += std::string(98, 'r') + "\r\n";
+  }
+  // The line that filled the buffer sent every block it held, one write each.
+  const auto file = memory.Find("out.csv");
+  EXPECT_EQ(file->bytes, expected.substr(0, held));
+  EXPECT_EQ(file->writes, Blocks(held));
+  ASSERT_TRUE(stream.Close().ok());
+  EXPECT_EQ(file->bytes, expected);
 }
 
 TEST(OutputStreamTest, TerminalGetsEachLineAtOnce) {
@@ -306,15 +327,30 @@ TEST(OutputStreamTest, AbsentStandardOutputCannotBeOpened) {
 }
 
 TEST(OutputStreamTest, FailedBlockIsDiscardedAndTheRestNotTaken) {
-  MemoryPlatform memory;
-  FaultPlatform platform(memory);
-  platform.faults = {{Call::kWrite, 2, IoCode::Named(IoCode::kDiskFull)}};
-  OutputStream stream(platform);
-  ASSERT_TRUE(stream.Open("out.csv", -1).ok());
-  // 300 bytes: the first block arrives, the second fails, the rest is not taken.
-  EXPECT_EQ(stream.WriteLine(std::string(298, 'q')), IoCode::Named(IoCode::kDiskFull));
-  EXPECT_EQ(memory.Find("out.csv")->bytes, std::string(128, 'q'));
-  EXPECT_EQ(platform.calls(Call::kWrite), 2);
+  {
+    MemoryPlatform memory;
+    FaultPlatform platform(memory);
+    platform.faults = {{Call::kWrite, 2, IoCode::Named(IoCode::kDiskFull)}};
+    OutputStream stream(platform);
+    ASSERT_TRUE(stream.Open("out.csv", -1).ok());
+    // 300 bytes: the first block arrives, the second fails and is gone.
+    ASSERT_TRUE(stream.WriteLine(std::string(298, 'q')).ok());
+    EXPECT_EQ(stream.WriteOutFullBlocks(), IoCode::Named(IoCode::kDiskFull));
+    EXPECT_EQ(memory.Find("out.csv")->bytes, std::string(128, 'q'));
+    EXPECT_EQ(platform.calls(Call::kWrite), 2);
+  }
+  {
+    // A line that fills the buffer: the write-out fails, the rest of the
+    // line is not taken.
+    MemoryPlatform memory;
+    FaultPlatform platform(memory);
+    platform.faults = {{Call::kWrite, 2, IoCode::Named(IoCode::kDiskFull)}};
+    OutputStream stream(platform);
+    ASSERT_TRUE(stream.Open("out.csv", -1).ok());
+    EXPECT_EQ(stream.WriteLine(std::string(20000, 'q')), IoCode::Named(IoCode::kDiskFull));
+    EXPECT_EQ(memory.Find("out.csv")->bytes, std::string(128, 'q'));
+    EXPECT_EQ(platform.calls(Call::kWrite), 2);
+  }
 }
 
 TEST(OutputStreamTest, FailedWriteOutAtTheCloseLeavesTheFileOpen) {
