@@ -4,15 +4,16 @@
 
 #include "arguments.h"
 #include "platform.h"
+#include "version.h"
 
 namespace map2csv {
 
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 
-// The messages of the program, each written as one line.
+// The messages of the program, each written as one line (and kVersion, from
+// version.h).
 inline constexpr std::string_view kBanner = "Zobrin Malvet MAP to CSV converter for Kestu Series";
-inline constexpr std::string_view kVersion = "Ver.1.0";
 inline constexpr std::string_view kNoInputFile = "No input file";
 inline constexpr std::string_view kCannotMake = "Cannot make ";
 
