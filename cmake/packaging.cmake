@@ -56,6 +56,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "${MAP2CSV_SUMMARY}\nmap2csv reads the linker map of a program built with the Malvet\ntoolchain and writes a CSV of its global data variables of 1, 2 or 4\nbytes whose address begins with 000, one row each, for the tools that\nwatch those variables on a running target. It works with two paths or\nas a filter and reports failures through its exit status.")
+      "map2csv reads the linker map of a program built with the Malvet\ntoolchain and writes a CSV of its global data variables of 1, 2 or 4\nbytes whose address begins with 000, one row each, for the tools that\nwatch those variables on a running target. It works with two paths or\nas a filter and reports failures through its exit status.")
 endif()
 include(CPack)
