@@ -181,8 +181,14 @@ TEST_F(StraceSweepTest, ProgramNameFallsBackToTheCommandName) {
                                        .environment = {"ASAN_OPTIONS=detect_leaks=0"},
                                        .program = kStrace});
   EXPECT_EQ(fallback.exit.status, 1);
-  EXPECT_EQ(fallback.err,
-            "EInOutErrorがﾓｼﾞｭｰﾙ alias-name の 00401200 で発生しました。\nI/O ｴﾗｰ (9).\n");
+  // (A sanitizer build's runtime may warn first that it cannot read the
+  // program's name either; only the program's own lines count.)
+  std::string report;
+  std::istringstream lines(fallback.err);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("==")) report += line + "\n";
+  }
+  EXPECT_EQ(report, "EInOutErrorがﾓｼﾞｭｰﾙ alias-name の 00401200 で発生しました。\nI/O ｴﾗｰ (9).\n");
 }
 
 // More rows than fit in 16 KB.
