@@ -114,8 +114,6 @@ class Conversion final : private ReadHook {
   InputStream map_;
   OutputStream csv_;
   OutputStream output_;  // standard output, for the messages
-  Line line_;            // the current line
-  Line name_;            // the name of the last head line, at most kMaxNameLength bytes
   RowBuffer row_;
 };
 

@@ -22,6 +22,7 @@ IoCode InputStream::Open(std::string_view path) {
   open_ = true;
   pos_ = end_ = 0;
   ended_ = false;
+  hook_failed_ = false;
   return {};
 }
 
