@@ -10,7 +10,7 @@ namespace map2csv {
 InputStream::InputStream(Platform& platform, std::size_t buffer_size)
     : platform_(platform),
       buffer_(new char[std::max<std::size_t>(buffer_size, 1)]),
-      cr_mask_(new std::uint64_t[std::max<std::size_t>(buffer_size, 1) / 64 + 2]()),
+      cr_mask_(new std::uint64_t[std::max<std::size_t>(buffer_size, 1) / 64 + 1]()),
       buffer_size_(std::max<std::size_t>(buffer_size, 1)) {}
 
 IoCode InputStream::Open(std::string_view path) {
@@ -66,7 +66,6 @@ IoCode InputStream::Fill() {
     }
   }
   if (end_ % 64 != 0) cr_mask_[end_ / 64] = tail;
-  cr_mask_[(end_ + 63) / 64] = 0;
   return {};
 }
 
@@ -74,6 +73,16 @@ InputStream::EndTest InputStream::EndTestAfterFill() {
   if (!open_) return {IoCode::Named(IoCode::kNotOpen), true};
   const IoCode code = Fill();
   return {code, pos_ == end_};
+}
+
+std::size_t InputStream::NextCarriageReturn(std::size_t from) const {
+  const std::size_t words = (end_ + 63) / 64;
+  std::uint64_t bits = cr_mask_[from / 64] & (~std::uint64_t{0} << (from % 64));
+  for (std::size_t word = from / 64;;) {
+    if (bits != 0) return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+    if (++word >= words) return end_;
+    bits = cr_mask_[word];
+  }
 }
 
 InputStream::LineRead InputStream::ReadLine() {

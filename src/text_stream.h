@@ -129,34 +129,15 @@ class InputStream final {
   // it is kept in spill_.
   LineRead ReadLineAcrossFills();
 
-  // The offset of the first CR at or after `from` < end_, or end_. A line
-  // shorter than 64 bytes is found in two words of the mask without a
-  // branch that depends on where it ends.
-  std::size_t NextCarriageReturn(std::size_t from) const {
-    std::size_t word = from / 64;
-    const unsigned shift = static_cast<unsigned>(from % 64);
-    const std::uint64_t here = cr_mask_[word] >> shift;
-    const std::uint64_t next = cr_mask_[word + 1];
-    if ((here | next) != 0) {
-      return here != 0 ? from + static_cast<std::size_t>(std::countr_zero(here))
-                       : (word + 1) * 64 + static_cast<std::size_t>(std::countr_zero(next));
-    }
-    const std::size_t words = (end_ + 63) / 64;
-    for (word += 2; word < words; ++word) {
-      if (cr_mask_[word] != 0) {
-        return word * 64 + static_cast<std::size_t>(std::countr_zero(cr_mask_[word]));
-      }
-    }
-    return end_;
-  }
+  // The offset of the first CR at or after `from` < end_, or end_.
+  std::size_t NextCarriageReturn(std::size_t from) const;
 
   Platform& platform_;
   // buffer_[pos_, end_) holds bytes read and not yet consumed, none of them
   // a Ctrl-Z; pos_ <= end_ <= buffer_size_. When ended_, no further read is
   // made, and the input ends at end_. Bit i % 64 of cr_mask_[i / 64] is set
   // exactly when i < end_ and buffer_[i] is a CR, so that lines are found
-  // without looking at every byte once per line; the word after the last
-  // one that covers [0, end_) is 0.
+  // without looking at every byte once per line.
   std::unique_ptr<char[]> buffer_;
   std::unique_ptr<std::uint64_t[]> cr_mask_;
   std::size_t buffer_size_;

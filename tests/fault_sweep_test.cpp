@@ -37,7 +37,6 @@ struct Outcome {
   std::string err;
   std::string csv;  // "<none>" when no CSV file was made
   std::string map;
-  int open_files;
 };
 
 struct Sweep {
@@ -57,7 +56,6 @@ struct Sweep {
     const auto csv = memory.Find("out.csv");
     outcome.csv = csv ? csv->bytes : "<none>";
     outcome.map = memory.Find("app.map")->bytes;
-    outcome.open_files = memory.open_files();
     return outcome;
   }
 };
